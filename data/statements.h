@@ -1,0 +1,41 @@
+#ifndef STATEMENTS_H
+#define STATEMENTS_H
+
+#include <QString>
+#include <QVariantList>
+
+// A statement as it is sent to the engine: its text and the values bound to its '?'
+// placeholders, in order. Text typed by the user only ever travels as a bound value.
+struct Statement
+{
+    QString text;
+    QVariantList values;
+
+    bool operator==(const Statement &other) const
+    {
+        return text == other.text && values == other.values;
+    }
+};
+
+// The catalogue of every statement the program sends.
+namespace Statements {
+
+// Every function name; also the head of every search statement.
+QString allNames();
+
+// The categories with their numbers, in stored order.
+QString categoryList();
+
+// The distinct values of one column of one table. Only program constants are passed in.
+QString distinctValues(const QString &column, const QString &table);
+
+// One function's record: category name, name, prototype, purpose, header, example, and
+// the row key, for every row whose name equals the bound value.
+Statement detail(const QString &functionName);
+
+// Name of the row-key column in the detail result.
+QString rowKeyColumn();
+
+} // namespace Statements
+
+#endif // STATEMENTS_H

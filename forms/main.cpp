@@ -1,0 +1,226 @@
+#include "main.h"
+#include "ui_main.h"
+
+#include "appearance.h"
+#include "dataerror.h"
+#include "datasource.h"
+#include "dialogs.h"
+#include "schema.h"
+#include "sharedquery.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+TfrmMain *frmMain = nullptr;
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(zorvik);
+}
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui(new Ui::TfrmMain),
+      adoKeep(new SharedQuery(this)),
+      rsKeep(new DataSource(this))
+{
+    if (!frmMain)
+        frmMain = this;
+
+    initResources();
+    setFont(Appearance::windowFont());
+    ui->setupUi(this);
+    setFixedSize(688, 489);
+    for (QWidget *panel : { ui->PanelTop, ui->PanelLeft, ui->PanelClient })
+        Appearance::setBackground(panel, Appearance::SkyBlue);
+    Appearance::setBackground(ui->edtCategory, Appearance::InactiveCaptionText);
+
+    QPalette gauge = ui->pbQuery->palette();
+    gauge.setColor(QPalette::Highlight, Appearance::MenuHighlight);
+    ui->pbQuery->setPalette(gauge);
+    ui->pbQuery->setAlignment(Qt::AlignCenter);
+    ui->pbQuery->hide();
+
+    // A tab in an example is as wide as four spaces.
+    ui->rcEditExam->setTabStopDistance(4 * ui->rcEditExam->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+
+    rsKeep->setDataSet(adoKeep);
+    for (DBLineEdit *edit : { ui->edtFuncName, ui->edtCategory, ui->edtHeader })
+        edit->setDataSource(rsKeep);
+    for (DBPlainTextEdit *memo : { ui->rcEditFunc, ui->rcEditFunction, ui->rcEditExam })
+        memo->setDataSource(rsKeep);
+
+    connect(ui->chkReadOnly, &QCheckBox::clicked, this, &TfrmMain::chkReadOnlyClick);
+
+    // A failure while the window is made is shown, and the window still opens.
+    try {
+        FormCreate();
+    } catch (const std::exception &error) {
+        Dialogs::showException(error, this);
+    }
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+    delete ui;
+}
+
+void TfrmMain::FormCreate()
+{
+    setLayered(true);
+    SetAlpha(255);
+    SetReadOnlyMode(ui->chkReadOnly->isChecked());
+    FillFunctionList({ Statements::allNames(), {} });
+    FillHeaderList();
+    FillCategoryList();
+    BindDataFields(true);
+}
+
+void TfrmMain::SetReadOnlyMode(bool readOnly)
+{
+    ui->edtFuncName->setReadOnly(readOnly);
+    ui->edtHeader->setReadOnly(readOnly);
+    ui->rcEditFunc->setReadOnly(readOnly);
+    ui->rcEditFunction->setReadOnly(readOnly);
+    ui->rcEditExam->setReadOnly(readOnly);
+    ui->btnUpdate->setEnabled(!readOnly);
+}
+
+void TfrmMain::chkReadOnlyClick()
+{
+    SetReadOnlyMode(ui->chkReadOnly->isChecked());
+}
+
+void TfrmMain::BindDataFields(bool bind)
+{
+    auto column = [bind](const QString &name) { return bind ? name : QString(); };
+    ui->edtFuncName->setDataField(column(Schema::FunctionName));
+    ui->edtCategory->setDataField(column(Schema::CategoryName));
+    ui->edtHeader->setDataField(column(Schema::Header));
+    ui->rcEditFunc->setDataField(column(Schema::Prototype));
+    ui->rcEditFunction->setDataField(column(Schema::Purpose));
+    ui->rcEditExam->setDataField(column(Schema::Example));
+}
+
+void TfrmMain::SetAlpha(int alpha)
+{
+    m_alpha = std::clamp(alpha, 0, 255);
+    applyOpacity();
+}
+
+void TfrmMain::setLayered(bool layered)
+{
+    m_layered = layered;
+    applyOpacity();
+}
+
+void TfrmMain::applyOpacity()
+{
+    setWindowOpacity(m_layered ? m_alpha / 255.0 : 1.0);
+}
+
+void TfrmMain::FillFunctionList(const Statement &statement)
+{
+    ui->cboFuncList->clear();
+    adoKeep->Close();
+    adoKeep->setStatement(statement);
+    adoKeep->Open();
+
+    const int count = adoKeep->RecordCount();
+    ui->pbQuery->setMaximum(std::max(count, 1));
+    ui->lblQResult->setText(QStringLiteral("查询结果(%1):").arg(count));
+    ui->pbQuery->setValue(0);
+    ui->pbQuery->show();
+
+    // Copy the names; the gauge moves (and is drawn) at every whole percent.
+    const int nameColumn = adoKeep->fieldIndex(Schema::FunctionName);
+    if (nameColumn < 0)
+        throw DataError(QStringLiteral("查询结果中没有字段“%1”。").arg(Schema::FunctionName));
+    const QVector<QString> &names = adoKeep->columnValues(nameColumn);
+    QStringList items;
+    items.reserve(count);
+    int shownPercent = -1;
+    for (int i = 0; i < count; ++i) {
+        const int percent = int(qint64(i + 1) * 100 / count);
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            ui->pbQuery->setValue(i + 1);
+            if (ui->pbQuery->isVisible())
+                ui->pbQuery->repaint();
+        }
+        const QString &name = names.at(i);
+        items.append(name.isNull() ? QString(QLatin1String("")) : name);
+    }
+    ui->cboFuncList->setItems(items);
+
+    adoKeep->Close();
+    ui->pbQuery->hide();
+}
+
+void TfrmMain::FillDistinctList(QComboBox *box, const QString &column, const QString &table,
+                                bool clearFirst)
+{
+    if (clearFirst)
+        box->clear();
+    adoKeep->Close();
+    adoKeep->setStatement({ Statements::distinctValues(column, table), {} });
+    adoKeep->Open();
+    auto *sorted = qobject_cast<SortedComboBox *>(box);
+    const int count = adoKeep->RecordCount();
+    for (int i = 0; i < count; ++i) {
+        const QString value = adoKeep->FieldByName(column).AsString();
+        if (sorted)
+            sorted->addSortedItem(value);
+        else
+            box->addItem(value);
+        adoKeep->FindNext();
+    }
+    adoKeep->Close();
+    if (box->isEditable())
+        box->setEditText(QString());
+}
+
+void TfrmMain::FillHeaderList()
+{
+    FillDistinctList(ui->cboQHeader, Schema::Header, Schema::FunctionTable, true);
+}
+
+void TfrmMain::FillCategoryList()
+{
+    ui->cboQCategory->clear();
+    // "All categories" carries no number: it is no filter. Every other entry carries its
+    // category's own number.
+    ui->cboQCategory->addItem(QStringLiteral("所有类别"));
+    ui->cboQCategory->setCurrentIndex(0);
+    adoKeep->Close();
+    adoKeep->setStatement({ Statements::categoryList(), {} });
+    adoKeep->Open();
+    const int count = adoKeep->RecordCount();
+    for (int i = 0; i < count; ++i) {
+        ui->cboQCategory->addItem(adoKeep->FieldByName(Schema::CategoryName).AsString(),
+                                  adoKeep->FieldByName(Schema::CategoryId).AsString().toLongLong());
+        adoKeep->FindNext();
+    }
+    adoKeep->Close();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Enter anywhere that does not take it itself runs the default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && ui->btnQuery->isEnabled()) {
+        ui->btnQuery->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}

@@ -1,0 +1,74 @@
+#ifndef MAIN_H
+#define MAIN_H
+
+#include "statements.h"
+
+#include <QWidget>
+
+namespace Ui {
+class TfrmMain;
+}
+
+class QComboBox;
+class DataSource;
+class SharedQuery;
+
+// The main window: search criteria at the top, the list of matching functions on the left
+// and the record of the picked function on the right.
+class TfrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Detail editors read-only (and Update disabled) or editable. The category is never
+    // editable: it comes from the category table.
+    void SetReadOnlyMode(bool readOnly);
+    // Binds the detail editors to their columns, or unbinds (and clears) them.
+    void BindDataFields(bool bind);
+
+    // Opacity from 0 (invisible) to 255 (opaque); it shows only while the window is layered.
+    void SetAlpha(int alpha);
+    int alpha() const { return m_alpha; }
+    void setLayered(bool layered);
+    bool isLayered() const { return m_layered; }
+
+    // The list loaders. Each runs one statement on the shared query and closes it again.
+    void FillFunctionList(const Statement &statement);
+    void FillDistinctList(QComboBox *box, const QString &column, const QString &table,
+                          bool clearFirst);
+    void FillHeaderList();
+    void FillCategoryList();
+
+    // The window's controls, for the windows that read them.
+    Ui::TfrmMain *const ui;
+    // The one query every operation shares, and the data source of the detail editors.
+    SharedQuery *const adoKeep;
+    DataSource *const rsKeep;
+    // A detail record has been opened at least once.
+    bool bDetailOpen = false;
+
+signals:
+    // The window was closed; the program ends.
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void chkReadOnlyClick();
+
+private:
+    void FormCreate();
+    void applyOpacity();
+
+    int m_alpha = 255;
+    bool m_layered = false;
+};
+
+extern TfrmMain *frmMain;
+
+#endif // MAIN_H

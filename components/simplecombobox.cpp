@@ -4,27 +4,88 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
-namespace {
+// --- TextListModel ---
 
-// Code-point order, the order in which the database's name index returns the names.
-bool lessThan(const QString &a, const QString &b)
+void TextListModel::setColumn(SharedTextColumn column, bool sorted)
 {
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    beginResetModel();
+    m_column = std::move(column);
+    m_sorted = sorted;
+    m_order.clear();
+    if (m_column && sorted) {
+        const TextColumn &c = *m_column;
+        bool inOrder = true;
+        for (int i = 1; i < c.size() && inOrder; ++i)
+            inOrder = !c.less(i, i - 1);
+        // The names usually arrive in order already (read from the name index).
+        if (!inOrder) {
+            m_order.resize(c.size());
+            std::iota(m_order.begin(), m_order.end(), 0);
+            std::stable_sort(m_order.begin(), m_order.end(), [&c](int a, int b) { return c.less(a, b); });
+        }
+    }
+    endResetModel();
 }
 
-} // namespace
+int TextListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_column ? 0 : m_column->size();
+}
+
+QString TextListModel::text(int row) const
+{
+    if (!m_column || row < 0 || row >= m_column->size())
+        return QString();
+    return m_column->at(sourceRow(row));
+}
+
+QVariant TextListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return text(index.row());
+}
+
+int TextListModel::findPrefix(const QString &prefix) const
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return -1;
+    const QByteArray wanted = prefix.toUtf8();
+    const TextColumn &c = *m_column;
+    if (m_sorted) {
+        int low = 0;
+        int high = rows;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (TextColumn::lessUtf8(c.utf8(sourceRow(mid)), wanted))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if (low < rows && c.utf8(sourceRow(low)).startsWith(wanted))
+            return low;
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (text(row).startsWith(prefix, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+// --- SimpleComboBox ---
 
 SimpleComboBox::SimpleComboBox(QWidget *parent)
     : QWidget(parent),
       m_edit(new QLineEdit(this)),
       m_view(new QListView(this)),
-      m_model(new QStringListModel(this))
+      m_model(new TextListModel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,38 +110,41 @@ SimpleComboBox::SimpleComboBox(QWidget *parent)
 void SimpleComboBox::setSorted(bool sorted)
 {
     m_sorted = sorted;
-    if (sorted)
-        setItems(m_model->stringList());
+    m_programmatic = true;
+    m_model->setColumn(m_model->column(), sorted);
+    m_programmatic = false;
 }
 
 void SimpleComboBox::clear()
 {
     m_programmatic = true;
-    m_model->setStringList(QStringList());
+    m_model->setColumn(nullptr, m_sorted);
     m_edit->clear();
     m_programmatic = false;
 }
 
 void SimpleComboBox::addItem(const QString &text)
 {
-    QStringList list = m_model->stringList();
-    const auto at = m_sorted ? std::upper_bound(list.begin(), list.end(), text, lessThan)
-                             : list.end();
-    const int row = int(at - list.begin());
+    auto column = m_model->column() ? std::make_shared<TextColumn>(*m_model->column())
+                                    : std::make_shared<TextColumn>();
+    column->append(text.isNull() ? QString(QLatin1String("")) : text);
+    setItems(std::move(column));
+}
+
+void SimpleComboBox::setItems(SharedTextColumn items)
+{
     m_programmatic = true;
-    m_model->insertRows(row, 1);
-    m_model->setData(m_model->index(row), text);
+    m_model->setColumn(std::move(items), m_sorted);
     m_programmatic = false;
 }
 
-void SimpleComboBox::setItems(QStringList items)
+void SimpleComboBox::setItems(const QStringList &items)
 {
-    // The names usually arrive in order already (read from the name index): check first.
-    if (m_sorted && !std::is_sorted(items.cbegin(), items.cend(), lessThan))
-        std::stable_sort(items.begin(), items.end(), lessThan);
-    m_programmatic = true;
-    m_model->setStringList(items);
-    m_programmatic = false;
+    auto column = std::make_shared<TextColumn>();
+    column->reserve(int(items.size()));
+    for (const QString &item : items)
+        column->append(item);
+    setItems(std::move(column));
 }
 
 int SimpleComboBox::count() const
@@ -90,14 +154,16 @@ int SimpleComboBox::count() const
 
 QString SimpleComboBox::itemText(int index) const
 {
-    if (index < 0 || index >= count())
-        return QString();
-    return m_model->stringList().at(index);
+    return m_model->text(index);
 }
 
 QStringList SimpleComboBox::items() const
 {
-    return m_model->stringList();
+    QStringList list;
+    list.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        list << itemText(i);
+    return list;
 }
 
 int SimpleComboBox::currentIndex() const
@@ -114,7 +180,7 @@ void SimpleComboBox::setCurrentIndex(int index)
     } else {
         const QModelIndex item = m_model->index(index);
         m_view->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
-        m_view->scrollTo(item);
+        m_view->scrollTo(item, QAbstractItemView::PositionAtTop);
     }
     m_programmatic = false;
 }
@@ -129,25 +195,9 @@ void SimpleComboBox::setText(const QString &text)
     m_edit->setText(text);
 }
 
-int SimpleComboBox::findPrefix(const QString &prefix) const
-{
-    const QStringList list = m_model->stringList();
-    if (m_sorted) {
-        const auto at = std::lower_bound(list.cbegin(), list.cend(), prefix, lessThan);
-        if (at != list.cend() && at->startsWith(prefix))
-            return int(at - list.cbegin());
-    }
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).startsWith(prefix, Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
-}
-
 void SimpleComboBox::onTextEdited(const QString &text)
 {
-    const int row = text.isEmpty() ? -1 : findPrefix(text);
-    setCurrentIndex(row);
+    setCurrentIndex(text.isEmpty() ? -1 : m_model->findPrefix(text));
 }
 
 void SimpleComboBox::onCurrentChanged(const QModelIndex &current)
@@ -180,9 +230,10 @@ bool SimpleComboBox::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_PageDown:
         case Qt::Key_PageUp:
             if (count() > 0) {
-                const int step = (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) ? 1 : 10;
-                const int sign = (key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown) ? 1 : -1;
-                const int next = index < 0 ? 0 : std::clamp(index + sign * step, 0, count() - 1);
+                const bool line = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+                const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
+                const int step = (down ? 1 : -1) * (line ? 1 : 10);
+                const int next = index < 0 ? 0 : std::clamp(index + step, 0, count() - 1);
                 m_view->setCurrentIndex(m_model->index(next));
                 return true;
             }

@@ -88,9 +88,12 @@ QString defaultFileName()
 
 QString describe(const QSqlError &error)
 {
-    const int code = error.nativeErrorCode().toInt() & 0xff; // primary SQLite result code
-    const QString detail = error.text().trimmed();
-    switch (code) {
+    return describe(error.nativeErrorCode().toInt(), error.text().trimmed());
+}
+
+QString describe(int sqliteCode, const QString &detail)
+{
+    switch (sqliteCode & 0xff) { // the primary result code
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
         return QStringLiteral("函数数据库正被其他程序占用（已锁定），请稍后再试。\n(%1)").arg(detail);
@@ -128,10 +131,11 @@ QSqlDatabase open(const QString &fileName, const QString &connectionName)
             throw DataError(describe(db.lastError()));
         checkTable(db, Schema::FunctionTable, Schema::requiredFunctionColumns());
         checkTable(db, Schema::CategoryTable, Schema::requiredCategoryColumns());
+        // A modest page cache: long scans recycle its pages, and the file is read, not
+        // mapped, so a large database does not swell the program's memory.
         QSqlQuery tune(db);
-        // Reads dominate: map the file and keep a generous page cache.
-        tune.exec(QStringLiteral("pragma mmap_size = 1073741824"));
-        tune.exec(QStringLiteral("pragma cache_size = -65536"));
+        tune.exec(QStringLiteral("pragma mmap_size = 0"));
+        tune.exec(QStringLiteral("pragma cache_size = -16384"));
     } catch (...) {
         db = QSqlDatabase();
         close(connectionName);

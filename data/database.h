@@ -22,6 +22,7 @@ void close(const QString &connectionName);
 
 // A message for the user describing a failed statement or connection.
 QString describe(const QSqlError &error);
+QString describe(int sqliteCode, const QString &detail);
 
 } // namespace FunctionDatabase
 

@@ -12,7 +12,7 @@ QStringList requiredCategoryColumns()
     return { CategoryId, CategoryName };
 }
 
-QStringList createStatements()
+QStringList createTableStatements()
 {
     return {
         QStringLiteral("create table %1 (%2 integer primary key, %3 text not null)")
@@ -21,6 +21,12 @@ QStringList createStatements()
                        "%5 text, %6 text, %7 text, %8 text)")
             .arg(FunctionTable, FunctionId, FunctionName, CategoryRef, Header, Prototype,
                  Purpose, Example),
+    };
+}
+
+QStringList createIndexStatements()
+{
+    return {
         // The name index also covers the start-up list, so that list is read from the
         // (smaller) index, already in order.
         QStringLiteral("create index %1_name on %1 (%2)").arg(FunctionTable, FunctionName),

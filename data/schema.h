@@ -30,9 +30,11 @@ inline const QString CategoryName = QStringLiteral("分类名称");
 QStringList requiredFunctionColumns();
 QStringList requiredCategoryColumns();
 
-// Statements that create an empty function database with the program's tables and the
-// indexes its searches use.
-QStringList createStatements();
+// Statements that create an empty function database with the program's tables, and the
+// indexes its searches use. A writer creates the indexes after the rows, so that each index
+// lies together in the file.
+QStringList createTableStatements();
+QStringList createIndexStatements();
 
 } // namespace Schema
 

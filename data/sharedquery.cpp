@@ -2,8 +2,9 @@
 #include "database.h"
 #include "dataerror.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 SharedQuery::SharedQuery(QObject *parent)
     : QObject(parent),
@@ -55,46 +56,91 @@ QSqlDatabase SharedQuery::database()
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+namespace {
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A prepared statement that is finalised however the reading ends.
+struct PreparedStatement
+{
+    sqlite3_stmt *stmt = nullptr;
+    ~PreparedStatement() { sqlite3_finalize(stmt); }
+};
+
+[[noreturn]] void fail(sqlite3 *db)
+{
+    throw DataError(FunctionDatabase::describe(sqlite3_extended_errcode(db),
+                                               QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+} // namespace
+
 void SharedQuery::Open()
 {
     Close();
-    QSqlDatabase db = database();
+    sqlite3 *db = sqliteHandle(database());
+    if (!db)
+        throw DataError(QStringLiteral("无法访问函数数据库的连接。"));
 
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_statement.text))
-        throw DataError(FunctionDatabase::describe(query.lastError()));
-    for (const QVariant &value : m_statement.values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DataError(FunctionDatabase::describe(query.lastError()));
+    // Read straight through SQLite: a list of a million names is read at the engine's own
+    // speed and kept as UTF-8 (see TextColumn).
+    PreparedStatement statement;
+    const QByteArray text = m_statement.text.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement.stmt, nullptr) != SQLITE_OK)
+        fail(db);
+    if (!statement.stmt)
+        throw DataError(QStringLiteral("查询语句是空的。"));
+    const int parameters = sqlite3_bind_parameter_count(statement.stmt);
+    if (parameters != m_statement.values.size())
+        throw DataError(QStringLiteral("查询语句需要 %1 个参数，却给了 %2 个。")
+                            .arg(parameters).arg(m_statement.values.size()));
+    for (int i = 0; i < parameters; ++i) {
+        const QVariant &value = m_statement.values.at(i);
+        int rc;
+        if (value.isNull())
+            rc = sqlite3_bind_null(statement.stmt, i + 1);
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            rc = sqlite3_bind_int64(statement.stmt, i + 1, value.toLongLong());
+        else {
+            const QByteArray bytes = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement.stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            fail(db);
+    }
 
-    const QSqlRecord record = query.record();
+    const int columnCount = sqlite3_column_count(statement.stmt);
     QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    QVector<QVector<QString>> columns(names.size());
+    QVector<std::shared_ptr<TextColumn>> columns;
+    for (int c = 0; c < columnCount; ++c) {
+        names << QString::fromUtf8(sqlite3_column_name(statement.stmt, c));
+        columns.append(std::make_shared<TextColumn>());
+    }
 
     int rows = 0;
-    if (columns.size() == 1) {
-        QVector<QString> &only = columns[0];
-        while (query.next()) {
-            only.append(query.value(0).toString());
-            ++rows;
+    int rc;
+    while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < columnCount; ++c) {
+            const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(statement.stmt, c));
+            columns[c]->append(value, value ? sqlite3_column_bytes(statement.stmt, c) : 0);
         }
-    } else {
-        while (query.next()) {
-            for (int c = 0; c < columns.size(); ++c)
-                columns[c].append(query.value(c).toString());
-            ++rows;
-        }
+        ++rows;
     }
     // A damaged file can fail half way through the rows: never pass that off as a short list.
-    if (query.lastError().isValid())
-        throw DataError(FunctionDatabase::describe(query.lastError()));
+    if (rc != SQLITE_DONE)
+        fail(db);
 
     m_fieldNames = names;
-    m_columns = std::move(columns);
+    m_columns.clear();
+    for (const auto &column : columns)
+        m_columns.append(column);
     m_rowCount = rows;
     m_row = 0;
     m_active = true;
@@ -127,5 +173,5 @@ Field SharedQuery::FieldByName(const QString &name) const
         throw DataError(QStringLiteral("查询结果中没有字段“%1”。").arg(name));
     if (m_row >= m_rowCount)
         return Field();
-    return Field(m_columns.at(index).at(m_row));
+    return Field(m_columns.at(index)->at(m_row));
 }

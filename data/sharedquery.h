@@ -2,6 +2,7 @@
 #define SHAREDQUERY_H
 
 #include "statements.h"
+#include "textcolumn.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -65,7 +66,8 @@ public:
     // no current row or no such column.
     Field FieldByName(const QString &name) const;
     // Every value of one column of the result, in result order (for filling long lists).
-    const QVector<QString> &columnValues(int index) const { return m_columns.at(index); }
+    // The column stays valid after the query is closed.
+    SharedTextColumn columnValues(int index) const { return m_columns.at(index); }
 
     // The connection, made if necessary. Throws DataError when it cannot be made.
     QSqlDatabase database();
@@ -81,7 +83,7 @@ private:
     Statement m_statement;
     bool m_active = false;
     QStringList m_fieldNames;
-    QVector<QVector<QString>> m_columns;   // column-major: m_columns[column][row]
+    QVector<SharedTextColumn> m_columns;
     int m_rowCount = 0;
     int m_row = 0;
 };

@@ -135,26 +135,19 @@ void TfrmMain::FillFunctionList(const Statement &statement)
     ui->pbQuery->setValue(0);
     ui->pbQuery->show();
 
-    // Copy the names; the gauge moves (and is drawn) at every whole percent.
+    // Hand the names to the list; the gauge moves (and is drawn) at every whole percent
+    // while the rows are taken over.
     const int nameColumn = adoKeep->fieldIndex(Schema::FunctionName);
     if (nameColumn < 0)
         throw DataError(QStringLiteral("查询结果中没有字段“%1”。").arg(Schema::FunctionName));
-    const QVector<QString> &names = adoKeep->columnValues(nameColumn);
-    QStringList items;
-    items.reserve(count);
-    int shownPercent = -1;
-    for (int i = 0; i < count; ++i) {
-        const int percent = int(qint64(i + 1) * 100 / count);
-        if (percent != shownPercent) {
-            shownPercent = percent;
-            ui->pbQuery->setValue(i + 1);
-            if (ui->pbQuery->isVisible())
-                ui->pbQuery->repaint();
-        }
-        const QString &name = names.at(i);
-        items.append(name.isNull() ? QString(QLatin1String("")) : name);
+    const int step = std::max(1, count / 100);
+    for (int i = 0; i < count; i += step) {
+        ui->pbQuery->setValue(i + 1);
+        if (ui->pbQuery->isVisible())
+            ui->pbQuery->repaint();
     }
-    ui->cboFuncList->setItems(items);
+    ui->pbQuery->setValue(count);
+    ui->cboFuncList->setItems(adoKeep->columnValues(nameColumn));
 
     adoKeep->Close();
     ui->pbQuery->hide();

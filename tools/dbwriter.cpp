@@ -28,7 +28,7 @@ DbWriter::DbWriter(const QString &path)
         QSqlQuery(db).exec(QStringLiteral("pragma synchronous = off"));
         db.transaction();
     }
-    for (const QString &statement : createStatements())
+    for (const QString &statement : createTableStatements())
         exec(statement);
 }
 
@@ -96,6 +96,8 @@ void DbWriter::addFunction(const QString &name, qint64 category, const QString &
 
 bool DbWriter::commit()
 {
+    for (const QString &statement : createIndexStatements())
+        exec(statement);
     if (isOk()) {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (!db.commit())

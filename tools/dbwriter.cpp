@@ -96,7 +96,7 @@ void DbWriter::addFunction(const QString &name, qint64 category, const QString &
 
 bool DbWriter::commit()
 {
-    for (const QString &statement : createIndexStatements())
+    for (const QString &statement : createIndexStatements() + m_atEnd)
         exec(statement);
     if (isOk()) {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);

@@ -2,6 +2,7 @@
 #define DBWRITER_H
 
 #include <QString>
+#include <QStringList>
 
 struct Reference;
 
@@ -21,8 +22,11 @@ public:
     // A null QString is stored as SQL null.
     void addFunction(const QString &name, qint64 category, const QString &header,
                      const QString &prototype, const QString &purpose, const QString &example);
-    // Runs any statement on the new database (fixtures use it to break the schema on purpose).
+    // Runs any statement on the new database.
     void exec(const QString &statement);
+    // Runs a statement last, after the indexes are made (fixtures use it to break the
+    // schema on purpose).
+    void execAtEnd(const QString &statement) { m_atEnd.append(statement); }
 
     // Finishes the file and moves it into place. Returns false (and sets error()) on failure.
     bool commit();
@@ -34,6 +38,7 @@ private:
     QString m_tempPath;
     QString m_connection;
     QString m_error;
+    QStringList m_atEnd;
 };
 
 // Builds a database from the reference: categories numbered 1, 2, 3 ... in their order.

@@ -50,7 +50,7 @@ void writeFixture(const QString &path, const QVector<FixtureCategory> &categorie
     for (const FixtureRow &row : rows)
         writer.addFunction(row.name, row.category, row.header, row.prototype, row.purpose, row.example);
     for (const QString &statement : extraStatements)
-        writer.exec(statement);
+        writer.execAtEnd(statement);
     QVERIFY2(writer.commit(), qPrintable(writer.error()));
 }
 

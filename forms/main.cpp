@@ -6,6 +6,7 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "schema.h"
+#include "searchconditions.h"
 #include "sharedquery.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         memo->setDataSource(rsKeep);
 
     connect(ui->chkReadOnly, &QCheckBox::clicked, this, &TfrmMain::chkReadOnlyClick);
+    connect(ui->btnQuery, &QPushButton::clicked, this, &TfrmMain::btnQueryClick);
 
     // A failure while the window is made is shown, and the window still opens.
     try {
@@ -183,6 +185,7 @@ void TfrmMain::FillHeaderList()
 
 void TfrmMain::FillCategoryList()
 {
+    m_categoryListLoaded = false;
     ui->cboQCategory->clear();
     // "All categories" carries no number: it is no filter. Every other entry carries its
     // category's own number.
@@ -198,6 +201,34 @@ void TfrmMain::FillCategoryList()
         adoKeep->FindNext();
     }
     adoKeep->Close();
+    m_categoryListLoaded = true;
+}
+
+Statement TfrmMain::BuildQuerySql() const
+{
+    SearchCriteria criteria;
+    criteria.name = ui->edtQFuncName->text();
+    criteria.header = ui->cboQHeader->currentText();
+    criteria.purpose = ui->edtQFunction->text();
+    criteria.fuzzy = ui->chkBlur->isChecked();
+    // Each category entry carries its category's own number; the first entry is "all".
+    const int index = ui->cboQCategory->currentIndex();
+    if (!m_categoryListLoaded || index < 0) {
+        criteria.category = SearchCriteria::Category::Unavailable;
+    } else if (index > 0) {
+        criteria.category = SearchCriteria::Category::Number;
+        criteria.categoryNumber = ui->cboQCategory->itemData(index).toLongLong();
+    }
+    return SearchConditions::build(criteria);
+}
+
+void TfrmMain::btnQueryClick()
+{
+    // A criterion the engine would refuse is turned down before anything changes.
+    const Statement statement = BuildQuerySql();
+    BindDataFields(false);
+    FillFunctionList(statement);
+    BindDataFields(true);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent *event)

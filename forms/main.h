@@ -42,6 +42,9 @@ public:
     void FillHeaderList();
     void FillCategoryList();
 
+    // The search statement for the criteria panel's current contents.
+    Statement BuildQuerySql() const;
+
     // The window's controls, for the windows that read them.
     Ui::TfrmMain *const ui;
     // The one query every operation shares, and the data source of the detail editors.
@@ -60,11 +63,13 @@ protected:
 
 private slots:
     void chkReadOnlyClick();
+    void btnQueryClick();
 
 private:
     void FormCreate();
     void applyOpacity();
 
+    bool m_categoryListLoaded = false;
     int m_alpha = 255;
     bool m_layered = false;
 };

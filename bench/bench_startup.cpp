@@ -15,17 +15,6 @@
 
 namespace {
 
-// Runs the body with Functions.mdb of the given size in the working directory.
-struct DatabaseInPlace
-{
-    explicit DatabaseInPlace(int rows)
-    {
-        QDir::setCurrent(QDir::tempPath());
-        QFile::remove(QStringLiteral("Functions.mdb"));
-        QFile::link(syntheticDatabase(rows), QStringLiteral("Functions.mdb"));
-    }
-};
-
 void BM_BareRead(benchmark::State &state)
 {
     const QString path = syntheticDatabase(int(state.range(0)));
@@ -36,7 +25,7 @@ void BM_BareRead(benchmark::State &state)
 
 void BM_FillFunctionList(benchmark::State &state)
 {
-    DatabaseInPlace db(int(state.range(0)));
+    useSyntheticDatabase(int(state.range(0)));
     TfrmMain window;
     for (auto _ : state)
         window.FillFunctionList({ Statements::allNames(), {} });
@@ -46,7 +35,7 @@ void BM_FillFunctionList(benchmark::State &state)
 // From nothing to the main window on screen with the full list: create, show, paint.
 void BM_StartupShown(benchmark::State &state)
 {
-    DatabaseInPlace db(int(state.range(0)));
+    useSyntheticDatabase(int(state.range(0)));
     for (auto _ : state) {
         TfrmMain window;
         window.show();

@@ -71,6 +71,23 @@ int bareRead(const QString &path, const QString &statement, const QStringList &v
     return rows + int(bytes & 0);
 }
 
+void useSyntheticDatabase(int rows)
+{
+    const QString source = syntheticDatabase(rows);
+    QDir::setCurrent(QDir::tempPath());
+    QFile::remove(QStringLiteral("Functions.mdb"));
+    QFile::link(source, QStringLiteral("Functions.mdb"));
+}
+
+QString syntheticName(int rows)
+{
+    QRandomGenerator random(rows);
+    return QStringLiteral("%1_%2%3")
+        .arg(QLatin1String(Stems[random.bounded(16)]))
+        .arg(random.bounded(1 << 20), 5, 36, QLatin1Char('0'))
+        .arg(QLatin1String(Stems[0]));
+}
+
 double residentMegabytes()
 {
     std::ifstream status("/proc/self/status");

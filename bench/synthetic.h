@@ -12,6 +12,13 @@ QString syntheticDatabase(int rows);
 // fetched, nothing else. Returns the number of rows.
 int bareRead(const QString &path, const QString &statement, const QStringList &values = {});
 
+// Puts a synthetic database of the given size in place as Functions.mdb of the working
+// directory (the system's temporary folder).
+void useSyntheticDatabase(int rows);
+
+// A name that the synthetic database of that size holds.
+QString syntheticName(int rows);
+
 // Resident memory of this process, in megabytes.
 double residentMegabytes();
 

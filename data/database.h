@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QString>
 
+struct sqlite3;
+
 // The connection to the function database: a SQLite file, named relative to the working
 // directory. Opening never creates a file and never writes to one it refuses.
 namespace FunctionDatabase {
@@ -16,6 +18,9 @@ QString defaultFileName();
 // columns, and opens it as the named connection. Throws DataError with a message for the
 // user when it cannot; no connection is left behind then.
 QSqlDatabase open(const QString &fileName, const QString &connectionName);
+
+// SQLite's own handle of an open connection, or nullptr.
+sqlite3 *nativeHandle(const QSqlDatabase &db);
 
 // Closes and removes the named connection, if it exists.
 void close(const QString &connectionName);

@@ -30,8 +30,13 @@ QStringList createIndexStatements()
         // The name index also covers the start-up list, so that list is read from the
         // (smaller) index, already in order.
         QStringLiteral("create index %1_name on %1 (%2)").arg(FunctionTable, FunctionName),
-        QStringLiteral("create index %1_header on %1 (%2)").arg(FunctionTable, Header),
-        QStringLiteral("create index %1_category on %1 (%2)").arg(FunctionTable, CategoryRef),
+        // Exact header searches, and the header list.
+        QStringLiteral("create index %1_header on %1 (%2, %3)").arg(FunctionTable, Header, FunctionName),
+        // Holds every column a search looks at: a category search reads only its part of
+        // this index, and a search by purpose or by several criteria scans it instead of the
+        // much wider table.
+        QStringLiteral("create index %1_search on %1 (%2, %3, %4, %5)")
+            .arg(FunctionTable, CategoryRef, FunctionName, Header, Purpose),
     };
 }
 

@@ -2,8 +2,6 @@
 #include "database.h"
 #include "dataerror.h"
 
-#include <QSqlDriver>
-
 #include <sqlite3.h>
 
 SharedQuery::SharedQuery(QObject *parent)
@@ -58,14 +56,6 @@ QSqlDatabase SharedQuery::database()
 
 namespace {
 
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // A prepared statement that is finalised however the reading ends.
 struct PreparedStatement
 {
@@ -84,7 +74,7 @@ struct PreparedStatement
 void SharedQuery::Open()
 {
     Close();
-    sqlite3 *db = sqliteHandle(database());
+    sqlite3 *db = FunctionDatabase::nativeHandle(database());
     if (!db)
         throw DataError(QStringLiteral("无法访问函数数据库的连接。"));
 

@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "schema.h"
 #include "sharedquery.h"
+#include "text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -52,6 +53,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         memo->setDataSource(rsKeep);
 
     connect(ui->chkReadOnly, &QCheckBox::clicked, this, &TfrmMain::chkReadOnlyClick);
+    connect(ui->btnText, &QPushButton::clicked, this, &TfrmMain::btnTextClick);
 
     // A failure while the window is made is shown, and the window still opens.
     try {
@@ -223,4 +225,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
+}
+
+void TfrmMain::btnTextClick()
+{
+    if (!frmText)
+        return;
+    // Hidden first, so that showing composes the report again even when it is open.
+    frmText->hide();
+    frmText->setWindowState(frmText->windowState() & ~Qt::WindowMinimized);
+    frmText->show();
+    frmText->raise();
+    frmText->activateWindow();
 }

@@ -67,6 +67,9 @@ private:
 
     int m_alpha = 255;
     bool m_layered = false;
+
+private slots:
+    void btnTextClick();
 };
 
 extern TfrmMain *frmMain;

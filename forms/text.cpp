@@ -140,6 +140,8 @@ void TfrmText::btnSaveClick()
     const QString path = Dialogs::askSaveFileName(request, this);
     if (path.isEmpty())
         return;
+    // Until the next show the dialog proposes the file just chosen, in its folder.
+    m_fileName = path;
     QString error;
     if (!Report::save(path, reportText(), &error))
         Dialogs::showError(error, this);

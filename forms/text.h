@@ -25,7 +25,8 @@ public:
 
     // The folder the save dialog starts in, fixed when the window is made.
     QString initialDir() const { return m_initialDir; }
-    // The file name the save dialog proposes: the name of the function shown.
+    // The file name the save dialog proposes: the name of the function shown, or the file
+    // last chosen since the window was shown.
     QString fileName() const { return m_fileName; }
 
     // The report as the main window's labels and detail editors give it now.

@@ -374,6 +374,14 @@ void TestTextWindow::saveThroughDialog()
     QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
     QCOMPARE(text.ui->lblCharCount->text(), countCaption(bytes.size()));
     QVERIFY(m_errors.isEmpty());
+
+    // Saving again proposes the file just saved; showing anew proposes the function's name.
+    m_chosenFile.clear();
+    text.ui->btnSave->click();
+    QCOMPARE(m_requests.size(), 2);
+    QCOMPARE(m_requests.at(1).fileName, program.dir.file(QStringLiteral("fopen.txt")));
+    program.main.ui->btnText->click();
+    QCOMPARE(text.fileName(), QStringLiteral("fopen"));
 }
 
 void TestTextWindow::cancelledSave()

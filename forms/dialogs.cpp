@@ -2,6 +2,7 @@
 #include "dataerror.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace Dialogs {
@@ -17,6 +18,12 @@ ErrorHook &errorHook()
 QuestionHook &questionHook()
 {
     static QuestionHook hook;
+    return hook;
+}
+
+SaveFileHook &saveFileHook()
+{
+    static SaveFileHook hook;
     return hook;
 }
 
@@ -63,6 +70,35 @@ void setErrorHook(ErrorHook hook)
 void setQuestionHook(QuestionHook hook)
 {
     questionHook() = std::move(hook);
+}
+
+void setUpSaveDialog(QFileDialog &dialog, const SaveFileRequest &request)
+{
+    dialog.setWindowTitle(request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(request.nameFilter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(request.folder);
+    dialog.selectFile(request.fileName);
+}
+
+QString askSaveFileName(const SaveFileRequest &request, QWidget *parent)
+{
+    if (saveFileHook())
+        return saveFileHook()(request);
+    QFileDialog dialog(parent);
+    setUpSaveDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void setSaveFileHook(SaveFileHook hook)
+{
+    saveFileHook() = std::move(hook);
 }
 
 } // namespace Dialogs

@@ -8,6 +8,7 @@
 #include "schema.h"
 #include "searchconditions.h"
 #include "sharedquery.h"
+#include "text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -54,6 +55,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     connect(ui->chkReadOnly, &QCheckBox::clicked, this, &TfrmMain::chkReadOnlyClick);
     connect(ui->btnQuery, &QPushButton::clicked, this, &TfrmMain::btnQueryClick);
+    connect(ui->btnText, &QPushButton::clicked, this, &TfrmMain::btnTextClick);
 
     // A failure while the window is made is shown, and the window still opens.
     try {
@@ -247,4 +249,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
+}
+
+void TfrmMain::btnTextClick()
+{
+    if (!frmText)
+        return;
+    // Hidden first, so that showing composes the report again even when it is open.
+    frmText->hide();
+    frmText->setWindowState(frmText->windowState() & ~Qt::WindowMinimized);
+    frmText->show();
+    frmText->raise();
+    frmText->activateWindow();
 }

@@ -72,6 +72,9 @@ private:
     bool m_categoryListLoaded = false;
     int m_alpha = 255;
     bool m_layered = false;
+
+private slots:
+    void btnTextClick();
 };
 
 extern TfrmMain *frmMain;

@@ -108,7 +108,7 @@ QString describe(int sqliteCode, const QString &detail)
     case 13: // SQLITE_FULL
         return QStringLiteral("磁盘已满，无法写入函数数据库。\n(%1)").arg(detail);
     case 14: // SQLITE_CANTOPEN
-        return QStringLiteral("无法打开函数数据库文件。\n(%1)").arg(detail);
+        return QStringLiteral("无法打开函数数据库文件或它的日志文件，请检查文件及其所在文件夹的权限。\n(%1)").arg(detail);
     case 26: // SQLITE_NOTADB
         return QStringLiteral("文件不是有效的函数数据库（可能已损坏）。\n(%1)").arg(detail);
     default:

@@ -165,3 +165,91 @@ Field SharedQuery::FieldByName(const QString &name) const
         return Field();
     return Field(m_columns.at(index)->at(m_row));
 }
+
+namespace {
+
+// Runs one statement to its end on the raw connection; returns the SQLite result code.
+int run(sqlite3 *db, const QString &text, const QVariantList &values = {}, qint64 *firstValue = nullptr)
+{
+    PreparedStatement statement;
+    const QByteArray sql = text.toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement.stmt, i + 1);
+        } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+            rc = sqlite3_bind_int64(statement.stmt, i + 1, value.toLongLong());
+        } else {
+            const QByteArray bytes = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement.stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        if (firstValue)
+            *firstValue = sqlite3_column_int64(statement.stmt, 0);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+} // namespace
+
+void SharedQuery::UpdateBatch(const QHash<QString, QString> &edits)
+{
+    if (!m_active || eof())
+        throw DataError(QStringLiteral("没有打开的函数记录，无法更新。\n请先在函数列表中选择一个函数。"));
+    const int keyColumn = fieldIndex(Statements::rowKeyColumn());
+    if (keyColumn < 0)
+        throw DataError(QStringLiteral("当前的查询结果不能写回数据库。"));
+    const qint64 rowKey = m_columns.at(keyColumn)->at(m_row).toLongLong();
+
+    QVariantList values;
+    QVariantList oldValues;
+    for (const QString &column : Statements::editableColumns()) {
+        const Field old = FieldByName(column);
+        const QVariant oldValue = old.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(old.AsString());
+        const auto edit = edits.constFind(column);
+        // An untouched value is written back as it was, so a null stays null.
+        values << ((edit == edits.cend() || *edit == old.AsString()) ? oldValue : QVariant(*edit));
+        oldValues << oldValue;
+    }
+
+    sqlite3 *db = FunctionDatabase::nativeHandle(database());
+    if (!db)
+        throw DataError(QStringLiteral("无法访问函数数据库的连接。"));
+    auto failWrite = [db](int rc) {
+        const QString message = FunctionDatabase::describe(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+        if (!sqlite3_get_autocommit(db))
+            run(db, QStringLiteral("rollback"));
+        throw DataError(QStringLiteral("更新失败，数据库中的内容没有改变。\n") + message);
+    };
+
+    int rc = run(db, QStringLiteral("begin immediate"));
+    if (rc != SQLITE_OK)
+        failWrite(rc);
+    rc = run(db, Statements::updateRow(), values + QVariantList{ rowKey } + oldValues);
+    if (rc != SQLITE_OK)
+        failWrite(rc);
+    if (sqlite3_changes(db) != 1) {
+        qint64 remaining = 0;
+        run(db, Statements::rowExists(rowKey).text, Statements::rowExists(rowKey).values, &remaining);
+        run(db, QStringLiteral("rollback"));
+        throw DataError(remaining == 0
+            ? QStringLiteral("这条记录已被其他程序删除，本次没有写入任何内容。\n您的修改仍保留在窗口中。")
+            : QStringLiteral("这条记录在您打开之后已被其他程序修改。为免覆盖别人的修改，本次没有写入。\n"
+                             "您的修改仍保留在窗口中；请重新选择该函数查看最新内容后再修改。"));
+    }
+    rc = run(db, QStringLiteral("commit"));
+    if (rc != SQLITE_OK)
+        failWrite(rc);
+
+    // Show what is stored now.
+    Close();
+    setStatement(Statements::detailByKey(rowKey));
+    Open();
+}

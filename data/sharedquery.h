@@ -4,6 +4,7 @@
 #include "statements.h"
 #include "textcolumn.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -68,6 +69,13 @@ public:
     // Every value of one column of the result, in result order (for filling long lists).
     // The column stays valid after the query is closed.
     SharedTextColumn columnValues(int index) const { return m_columns.at(index); }
+
+    // Writes the current row back: `edits` maps column names to the values shown to the user;
+    // the row's editable columns are written in one transaction, and only while the stored
+    // row still holds the values it was read with. Then the row is read again, so the result
+    // shows what is stored. Throws DataError (nothing written, the result left as it was)
+    // when no row is open, another program changed or deleted the row, or the write fails.
+    void UpdateBatch(const QHash<QString, QString> &edits);
 
     // The connection, made if necessary. Throws DataError when it cannot be made.
     QSqlDatabase database();

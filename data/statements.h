@@ -2,6 +2,7 @@
 #define STATEMENTS_H
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A statement as it is sent to the engine: its text and the values bound to its '?'
@@ -35,6 +36,21 @@ Statement detail(const QString &functionName);
 
 // Name of the row-key column in the detail result.
 QString rowKeyColumn();
+
+// The same record, picked by its row key (to read a row back after writing it).
+Statement detailByKey(qint64 rowKey);
+
+// The columns of a function record the user may edit; the category name is not among them:
+// it belongs to the category table.
+QStringList editableColumns();
+
+// Writes the editable columns of one row, but only while the row still holds the values it
+// was read with: values are the new values in editableColumns() order, the row key, then the
+// old values in the same order. Changes no row when another program changed or deleted it.
+QString updateRow();
+
+// The number of rows with a given row key (0 or 1).
+Statement rowExists(qint64 rowKey);
 
 } // namespace Statements
 

@@ -55,6 +55,8 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     connect(ui->chkReadOnly, &QCheckBox::clicked, this, &TfrmMain::chkReadOnlyClick);
     connect(ui->btnQuery, &QPushButton::clicked, this, &TfrmMain::btnQueryClick);
+    connect(ui->cboFuncList, &SimpleComboBox::itemSelected, this, &TfrmMain::cboFuncListSelect);
+    connect(ui->btnUpdate, &QPushButton::clicked, this, &TfrmMain::btnUpdateClick);
     connect(ui->btnText, &QPushButton::clicked, this, &TfrmMain::btnTextClick);
 
     // A failure while the window is made is shown, and the window still opens.
@@ -231,6 +233,35 @@ void TfrmMain::btnQueryClick()
     BindDataFields(false);
     FillFunctionList(statement);
     BindDataFields(true);
+}
+
+void TfrmMain::cboFuncListSelect()
+{
+    const int index = ui->cboFuncList->currentIndex();
+    if (index < 0)
+        return;
+    // The item's own text, not what the edit field above the list holds.
+    const QString name = ui->cboFuncList->itemText(index);
+    adoKeep->Close();
+    adoKeep->setStatement(Statements::detail(name));
+    adoKeep->Open();
+    bDetailOpen = true;
+}
+
+void TfrmMain::btnUpdateClick()
+{
+    if (!bDetailOpen)
+        return;
+    if (Dialogs::askYesNo(QStringLiteral("确定要更新内容?"), QStringLiteral("修改提示"), this)
+        != QMessageBox::Yes)
+        return;
+    QHash<QString, QString> edits;
+    for (const DBLineEdit *edit : { ui->edtFuncName, ui->edtHeader })
+        edits.insert(edit->dataField(), edit->text());
+    for (const DBPlainTextEdit *memo : { ui->rcEditFunc, ui->rcEditFunction, ui->rcEditExam })
+        edits.insert(memo->dataField(), memo->toPlainText());
+    edits.remove(QString());   // editors that are not bound have nothing to write
+    adoKeep->UpdateBatch(edits);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent *event)

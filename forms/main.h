@@ -64,6 +64,8 @@ protected:
 private slots:
     void chkReadOnlyClick();
     void btnQueryClick();
+    void cboFuncListSelect();
+    void btnUpdateClick();
 
 private:
     void FormCreate();

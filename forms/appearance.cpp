@@ -15,6 +15,17 @@ QFont windowFont()
     return font;
 }
 
+QFont codeFont()
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("新宋体"), QStringLiteral("NSimSun"),
+                       QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("WenQuanYi Micro Hei Mono"),
+                       QStringLiteral("DejaVu Sans Mono") });
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(12);
+    return font;
+}
+
 void setBackground(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();

@@ -19,6 +19,10 @@ inline const QColor MenuHighlight(0x33, 0x99, 0xFF);
 // "宋体" at 12 pixels, falling back to an installed CJK font.
 QFont windowFont();
 
+// The same size in a font whose Latin letters are all one width and Chinese characters two,
+// for prototypes, examples and reports, where columns should line up.
+QFont codeFont();
+
 // Gives a widget a plain background of the colour.
 void setBackground(QWidget *widget, const QColor &color);
 

@@ -44,6 +44,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->pbQuery->setAlignment(Qt::AlignCenter);
     ui->pbQuery->hide();
 
+    ui->rcEditFunc->setFont(Appearance::codeFont());
+    ui->rcEditExam->setFont(Appearance::codeFont());
     // A tab in an example is as wide as four spaces.
     ui->rcEditExam->setTabStopDistance(4 * ui->rcEditExam->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 

@@ -41,6 +41,8 @@ TfrmText::TfrmText(QWidget *parent)
     Appearance::setBackground(this, Appearance::InactiveCaptionText);
 
     QPlainTextEdit *edit = ui->rcEditInfo;
+    // Titles and values line up as they do in the saved file.
+    edit->setFont(Appearance::codeFont());
     edit->setTabStopDistance(TabWidthInSpaces * edit->fontMetrics().horizontalAdvance(u' '));
     // The selection stays visible while another control has the focus.
     QPalette palette = edit->palette();

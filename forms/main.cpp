@@ -1,17 +1,24 @@
 #include "main.h"
 #include "ui_main.h"
+#include "ui_wndalpha.h"
 
 #include "appearance.h"
 #include "dataerror.h"
 #include "datasource.h"
 #include "dialogs.h"
+#include "load.h"
 #include "schema.h"
 #include "searchconditions.h"
 #include "sharedquery.h"
 #include "text.h"
+#include "wndalpha.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QThread>
 
 TfrmMain *frmMain = nullptr;
 
@@ -60,6 +67,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->cboFuncList, &SimpleComboBox::itemSelected, this, &TfrmMain::cboFuncListSelect);
     connect(ui->btnUpdate, &QPushButton::clicked, this, &TfrmMain::btnUpdateClick);
     connect(ui->btnText, &QPushButton::clicked, this, &TfrmMain::btnTextClick);
+    setupPopupMenu();
 
     // A failure while the window is made is shown, and the window still opens.
     try {
@@ -279,6 +287,12 @@ void TfrmMain::keyPressEvent(QKeyEvent *event)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
@@ -294,4 +308,118 @@ void TfrmMain::btnTextClick()
     frmText->show();
     frmText->raise();
     frmText->activateWindow();
+}
+
+namespace {
+
+// Passes mouse-ups on the bare surface of a panel (not on one of its controls) to a handler.
+class PanelMouseUpFilter : public QObject
+{
+public:
+    using Handler = std::function<void(QWidget *panel, QMouseEvent *event)>;
+
+    PanelMouseUpFilter(Handler handler, QObject *parent)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *panel = static_cast<QWidget *>(watched);
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            // A release that a control let through to its panel is no release on the panel.
+            if (!panel->childAt(mouse->position().toPoint()))
+                m_handler(panel, mouse);
+        }
+        return false;
+    }
+
+private:
+    Handler m_handler;
+};
+
+} // namespace
+
+void TfrmMain::setupPopupMenu()
+{
+    mnuMainPopup = new QMenu(this);
+    mnuMainPopup->setObjectName(QStringLiteral("mnuMainPopup"));
+    mnuAbout = mnuMainPopup->addAction(QStringLiteral("关于..."));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    N1 = mnuMainPopup->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    mnuAlpha = mnuMainPopup->addAction(QStringLiteral("设置透明..."));
+    mnuAlpha->setObjectName(QStringLiteral("mnuAlpha"));
+    connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    connect(mnuAlpha, &QAction::triggered, this, &TfrmMain::mnuAlphaClick);
+
+    auto *filter = new PanelMouseUpFilter(
+            [this](QWidget *panel, QMouseEvent *event) {
+                const QPoint at = event->position().toPoint();
+                PanelTopMouseUp(panel, event->button(), event->modifiers(), at.x(), at.y());
+            },
+            this);
+    for (QWidget *panel : { ui->PanelTop, ui->PanelLeft, ui->PanelClient })
+        panel->installEventFilter(filter);
+}
+
+void TfrmMain::PanelTopMouseUp(QWidget *sender, Qt::MouseButton button,
+                               Qt::KeyboardModifiers shift, int x, int y)
+{
+    Q_UNUSED(shift);
+    if (button != Qt::RightButton)
+        return;
+    mnuMainPopup->popup(sender->mapToGlobal(QPoint(x, y)));
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    TfrmAbout about(this);
+    about.exec();
+}
+
+void TfrmMain::mnuAlphaClick()
+{
+    if (!frmAlpha)
+        return;
+    frmAlpha->show();
+    frmAlpha->raise();
+    frmAlpha->activateWindow();
+}
+
+void TfrmMain::FormCloseQuery(bool &CanClose)
+{
+    int alpha = frmAlpha ? frmAlpha->ui->lblAlpha->text().toInt() : m_alpha;
+    // The fade runs even when transparency was switched off.
+    setLayered(true);
+    SetAlpha(alpha);
+    while (alpha > 0) {
+        alpha = std::max(alpha - FadeStep, 0);
+        SetAlpha(alpha);
+        pauseAfterFadeStep();
+    }
+    hide();
+    CanClose = true;
+}
+
+void TfrmMain::setFadePause(FadePause pause)
+{
+    m_fadePause = std::move(pause);
+}
+
+void TfrmMain::pauseAfterFadeStep()
+{
+    if (m_fadePause) {
+        m_fadePause();
+        return;
+    }
+    // Nothing on screen to pace.
+    if (!isVisible())
+        return;
+    // The new opacity is only seen once the display server has it: send it there and wait
+    // for the answer, then give the screen a moment to show it. Nothing else is handled
+    // meanwhile.
+    QGuiApplication::sync();
+    QThread::msleep(FadePauseMs);
 }

@@ -5,11 +5,15 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace Ui {
 class TfrmMain;
 }
 
+class QAction;
 class QComboBox;
+class QMenu;
 class DataSource;
 class SharedQuery;
 
@@ -77,6 +81,38 @@ private:
 
 private slots:
     void btnTextClick();
+
+    // Context menu, About and transparency windows, fade-out on close.
+public:
+    // The menu that a right click on the bare surface of a panel opens.
+    QMenu *mnuMainPopup = nullptr;
+    QAction *mnuAbout = nullptr;
+    QAction *N1 = nullptr;
+    QAction *mnuAlpha = nullptr;
+
+    // Mouse-up on one of the three panels; x and y are in the panel's own coordinates.
+    void PanelTopMouseUp(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                         int x, int y);
+    // Fades the window out from the opacity the transparency window holds, then hides it.
+    void FormCloseQuery(bool &CanClose);
+
+    // Called after each step of the fade-out, to let that opacity be seen. The default waits
+    // until the display has it and then a moment more; null restores the default.
+    using FadePause = std::function<void()>;
+    void setFadePause(FadePause pause);
+
+    static constexpr int FadeStep = 5;
+    static constexpr int FadePauseMs = 5;
+
+public slots:
+    void mnuAboutClick();
+    void mnuAlphaClick();
+
+private:
+    void setupPopupMenu();
+    void pauseAfterFadeStep();
+
+    FadePause m_fadePause;
 };
 
 extern TfrmMain *frmMain;

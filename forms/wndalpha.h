@@ -7,7 +7,8 @@ namespace Ui {
 class TfrmAlpha;
 }
 
-// Sets the main window's opacity and switches its transparency off and on.
+// Sets the main window's opacity and switches its transparency off and on. The opacity
+// chosen here is kept as the text of lblAlpha, where the main window reads it back.
 class TfrmAlpha : public QWidget
 {
     Q_OBJECT
@@ -17,6 +18,15 @@ public:
     ~TfrmAlpha() override;
 
     Ui::TfrmAlpha *const ui;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void tkbAlphaChange();
+    void chkIsAlphaClick();
+    void btnOKClick();
 };
 
 extern TfrmAlpha *frmAlpha;

@@ -8,6 +8,7 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools         # Qt Designer plugin interface
     libsqlite3-dev libbenchmark-dev
     fonts-noto-cjk fonts-wqy-microhei         # Chinese text in the windows
+    qt6-translations-l10n                     # Qt's own dialogs in Chinese
 )
 
 missing=()

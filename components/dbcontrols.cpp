@@ -1,66 +1,45 @@
 #include "dbcontrols.h"
-#include "datasource.h"
 
 #include <limits>
 
-namespace {
-
-QString currentValue(const DataSource *source, const QString &field)
+void FieldLink::setDataSource(DataSource *source)
 {
-    return (source && !field.isEmpty()) ? source->value(field) : QString();
+    if (m_source)
+        QObject::disconnect(m_source, nullptr, m_editor, nullptr);
+    m_source = source;
+    if (m_source)
+        QObject::connect(m_source, &DataSource::dataChanged, m_editor, [this]() { refresh(); });
+    refresh();
 }
 
-} // namespace
+void FieldLink::setDataField(const QString &field)
+{
+    m_field = field;
+    refresh();
+}
 
-DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent)
+void FieldLink::refresh()
+{
+    m_show((m_source && !m_field.isEmpty()) ? m_source->value(m_field) : QString());
+}
+
+DBLineEdit::DBLineEdit(QWidget *parent)
+    : QLineEdit(parent),
+      m_link(this, [this](const QString &value) {
+          setText(value);
+          setCursorPosition(0);
+          setModified(false);
+      })
 {
     // Stored values may be longer than a line edit's default limit of 32,767 characters.
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-void DBLineEdit::setDataSource(DataSource *source)
+DBPlainTextEdit::DBPlainTextEdit(QWidget *parent)
+    : QPlainTextEdit(parent),
+      m_link(this, [this](const QString &value) {
+          setPlainText(value);
+          document()->setModified(false);
+      })
 {
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (m_source)
-        connect(m_source, &DataSource::dataChanged, this, &DBLineEdit::refresh);
-    refresh();
-}
-
-void DBLineEdit::setDataField(const QString &field)
-{
-    m_field = field;
-    refresh();
-}
-
-void DBLineEdit::refresh()
-{
-    setText(currentValue(m_source, m_field));
-    setCursorPosition(0);
-    setModified(false);
-}
-
-DBPlainTextEdit::DBPlainTextEdit(QWidget *parent) : QPlainTextEdit(parent) {}
-
-void DBPlainTextEdit::setDataSource(DataSource *source)
-{
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (m_source)
-        connect(m_source, &DataSource::dataChanged, this, &DBPlainTextEdit::refresh);
-    refresh();
-}
-
-void DBPlainTextEdit::setDataField(const QString &field)
-{
-    m_field = field;
-    refresh();
-}
-
-void DBPlainTextEdit::refresh()
-{
-    setPlainText(currentValue(m_source, m_field));
-    document()->setModified(false);
 }

@@ -64,6 +64,8 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     connect(ui->chkReadOnly, &QCheckBox::clicked, this, &TfrmMain::chkReadOnlyClick);
     connect(ui->btnQuery, &QPushButton::clicked, this, &TfrmMain::btnQueryClick);
+    // An editable combo box keeps Enter to itself: pass it on to the default button.
+    connect(ui->cboQHeader->lineEdit(), &QLineEdit::returnPressed, ui->btnQuery, &QPushButton::animateClick);
     connect(ui->cboFuncList, &SimpleComboBox::itemSelected, this, &TfrmMain::cboFuncListSelect);
     connect(ui->btnUpdate, &QPushButton::clicked, this, &TfrmMain::btnUpdateClick);
     connect(ui->btnText, &QPushButton::clicked, this, &TfrmMain::btnTextClick);

@@ -28,6 +28,7 @@ private slots:
     void builderRefusesLongCriteria();
     void command_data();
     void command();
+    void enterRunsTheQuery_data();
     void enterRunsTheQuery();
     void detailIsBoundAgainAfterSearch();
     void failingStatementLeavesEditorsUnbound();
@@ -180,17 +181,35 @@ void TestSearch::command()
     QVERIFY(!window.adoKeep->isActive());
 }
 
+void TestSearch::enterRunsTheQuery_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("name") << "edtQFuncName" << "strc" << QStringList{ "strcpy" };
+    QTest::newRow("header") << "cboQHeader" << "stdio" << QStringList{ "fclose", "fopen" };
+    QTest::newRow("purpose") << "edtQFunction" << "复制%块" << QStringList{ "memcpy" };
+}
+
 void TestSearch::enterRunsTheQuery()
 {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
     ScopedWorkingDir dir;
     writeFixture(dir.file(QStringLiteral("Functions.mdb")), standardCategories(), standardRows());
     TfrmMain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ui->edtQFuncName->setFocus();
-    QTest::keyClicks(window.ui->edtQFuncName, QStringLiteral("strc"));
-    QTest::keyClick(window.ui->edtQFuncName, Qt::Key_Return);
-    QTRY_COMPARE(window.ui->cboFuncList->items(), QStringList{ QStringLiteral("strcpy") });
+    QWidget *target = window.findChild<QWidget *>(field);
+    QVERIFY(target);
+    if (auto *box = qobject_cast<QComboBox *>(target))
+        target = box->lineEdit();
+    target->setFocus();
+    qobject_cast<QLineEdit *>(target)->insert(typed);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTRY_COMPARE(window.ui->cboFuncList->items(), expected);
+    QCOMPARE(window.ui->cboQHeader->count(), 7);   // Enter added nothing to the header list
 }
 
 void TestSearch::detailIsBoundAgainAfterSearch()

@@ -63,6 +63,27 @@ struct PreparedStatement
     ~PreparedStatement() { sqlite3_finalize(stmt); }
 };
 
+// Binds the values to the statement's placeholders in order; returns the SQLite result code.
+int bindValues(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        int rc;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+        } else {
+            const QByteArray bytes = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
 [[noreturn]] void fail(sqlite3 *db)
 {
     throw DataError(FunctionDatabase::describe(sqlite3_extended_errcode(db),
@@ -90,21 +111,8 @@ void SharedQuery::Open()
     if (parameters != m_statement.values.size())
         throw DataError(QStringLiteral("查询语句需要 %1 个参数，却给了 %2 个。")
                             .arg(parameters).arg(m_statement.values.size()));
-    for (int i = 0; i < parameters; ++i) {
-        const QVariant &value = m_statement.values.at(i);
-        int rc;
-        if (value.isNull())
-            rc = sqlite3_bind_null(statement.stmt, i + 1);
-        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            rc = sqlite3_bind_int64(statement.stmt, i + 1, value.toLongLong());
-        else {
-            const QByteArray bytes = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement.stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        if (rc != SQLITE_OK)
-            fail(db);
-    }
+    if (bindValues(statement.stmt, m_statement.values) != SQLITE_OK)
+        fail(db);
 
     const int columnCount = sqlite3_column_count(statement.stmt);
     QStringList names;
@@ -176,20 +184,9 @@ int run(sqlite3 *db, const QString &text, const QVariantList &values = {}, qint6
     int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.stmt, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values.at(i);
-        if (value.isNull()) {
-            rc = sqlite3_bind_null(statement.stmt, i + 1);
-        } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-            rc = sqlite3_bind_int64(statement.stmt, i + 1, value.toLongLong());
-        } else {
-            const QByteArray bytes = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement.stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        if (rc != SQLITE_OK)
-            return rc;
-    }
+    rc = bindValues(statement.stmt, values);
+    if (rc != SQLITE_OK)
+        return rc;
     while ((rc = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
         if (firstValue)
             *firstValue = sqlite3_column_int64(statement.stmt, 0);
